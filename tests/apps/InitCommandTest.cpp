@@ -1,43 +1,31 @@
 #include "support/DatabaseFixture.h"
 #include "support/TvrxProgram.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace tvrx {
 namespace {
 
 using test::programBuilt;
-using test::ProgramRun;
 using test::runTvrx;
 
 class InitCommandTest : public test::DatabaseFixture {};
 
 TEST_P(InitCommandTest, CreatesThePharmacyAndLoadsTheSampleOnce) {
     if (!programBuilt()) GTEST_SKIP() << "the command-line host is not built";
-    const ProgramRun first = runTvrx({QStringLiteral("init"), QStringLiteral("--db"),
-                                      connectionString(), QStringLiteral("--sample")});
-    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
-    EXPECT_TRUE(first.out.contains(QStringLiteral("applied 001_initial")))
-        << first.out.toStdString();
-    EXPECT_TRUE(first.out.contains(QStringLiteral("Sample pharmacy: loaded")))
-        << first.out.toStdString();
-    EXPECT_TRUE(first.out.contains(QStringLiteral("Store: Cedar Hollow Pharmacy")))
-        << first.out.toStdString();
-    EXPECT_TRUE(first.out.contains(QRegularExpression(QStringLiteral("\\n  PATIENT +12\\n"))))
-        << first.out.toStdString();
-    EXPECT_TRUE(first.err.isEmpty()) << first.err.toStdString();
-
-    const ProgramRun second =
-        runTvrx({QStringLiteral("init"), QStringLiteral("--db=") + connectionString(),
-                 QStringLiteral("--sample")});
-    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
-    EXPECT_TRUE(second.out.contains(QStringLiteral("up to date"))) << second.out.toStdString();
-    EXPECT_TRUE(second.out.contains(QStringLiteral("Sample pharmacy: not loaded")))
-        << second.out.toStdString();
-    EXPECT_TRUE(second.out.contains(QRegularExpression(QStringLiteral("\\n  PATIENT +12\\n"))))
-        << second.out.toStdString();
-    EXPECT_TRUE(second.err.isEmpty()) << second.err.toStdString();
+    const QString patients = QStringLiteral("\n  PATIENT          12\n");
+    const test::ExpectedRun runs[] = {
+        {{"init", "--db", connectionString(), "--sample"},
+         0,
+         {"applied 001_initial", "Sample pharmacy: loaded", "Store: Cedar Hollow Pharmacy",
+          patients},
+         ""},
+        {{"init", "--db=" + connectionString(), "--sample"},
+         0,
+         {"up to date", "Sample pharmacy: not loaded", patients},
+         ""},
+    };
+    test::expectRuns(runs);
 }
 
 TVRX_BACKENDS(InitCommandTest);
@@ -51,23 +39,16 @@ TEST(InitCommand, RefusesBadArgumentsAndUnreachableDatabases) {
         const char* err;
     } cases[] = {
         {{}, 2, "--db is required"},
-        {{QStringLiteral("--db")}, 2, "--db needs a database"},
-        {{QStringLiteral("--db"), folder.filePath(QStringLiteral("a.db")),
-          QStringLiteral("--samples")},
-         2,
-         "unexpected argument '--samples'"},
-        {{QStringLiteral("--db"), folder.filePath(QStringLiteral("no/such/folder/a.db"))},
-         1,
-         "cannot open the database"},
-        {{QStringLiteral("--db"), QStringLiteral("postgresql://nobody:secret@127.0.0.1:1/none")},
+        {{"--db"}, 2, "--db needs a database"},
+        {{"--db", folder.filePath("a.db"), "--samples"}, 2, "unexpected argument '--samples'"},
+        {{"--db", folder.filePath("no/such/folder/a.db")}, 1, "cannot open the database"},
+        {{"--db", "postgresql://nobody:secret@127.0.0.1:1/none"},
          1,
          "cannot open the database postgresql://nobody@127.0.0.1:1/none"},
-        {{QStringLiteral("--db"), QStringLiteral("mysql://host/db")},
-         1,
-         "cannot open the database"},
+        {{"--db", "mysql://host/db"}, 1, "cannot open the database"},
     };
     for (const auto& c : cases) {
-        const ProgramRun run = runTvrx(QStringList{QStringLiteral("init")} + c.args);
+        const test::ProgramRun run = runTvrx(QStringList{"init"} + c.args);
         const std::string shown = c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(run.exitCode, c.exitCode) << shown;
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.err)))
