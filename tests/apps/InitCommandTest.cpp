@@ -26,38 +26,34 @@ TEST_P(InitCommandTest, CreatesThePharmacyAndLoadsTheSampleOnce) {
          ""},
     };
     test::expectRuns(runs);
+    const test::ProgramRun fromEnvironment = runTvrx({"init"}, connectionString());
+    EXPECT_EQ(fromEnvironment.exitCode, 0) << fromEnvironment.err.toStdString();
+    EXPECT_TRUE(fromEnvironment.out.contains(QStringLiteral("up to date")))
+        << "the database from TVRX_DB";
 }
 
 TVRX_BACKENDS(InitCommandTest);
 
-TEST(InitCommand, RefusesBadArgumentsAndUnreachableDatabases) {
+TEST(InitCommand, RefusesUnreachableDatabases) {
     if (!programBuilt()) GTEST_SKIP() << "the command-line host is not built";
     QTemporaryDir folder;
     const struct {
-        QStringList args;
-        int exitCode;
+        QString database;
         const char* err;
     } cases[] = {
-        {{}, 2, "--db is required"},
-        {{"--db"}, 2, "--db needs a database"},
-        {{"--db", folder.filePath("a.db"), "--samples"}, 2, "unexpected argument '--samples'"},
-        {{"--db", folder.filePath("no/such/folder/a.db")}, 1, "cannot open the database"},
-        {{"--db", "postgresql://nobody:secret@127.0.0.1:1/none"},
-         1,
+        {folder.filePath("no/such/folder/a.db"), "cannot open the database"},
+        {"postgresql://nobody:secret@127.0.0.1:1/none",
          "cannot open the database postgresql://nobody@127.0.0.1:1/none"},
-        {{"--db", "mysql://host/db"}, 1, "cannot open the database"},
+        {"mysql://host/db", "cannot open the database"},
     };
     for (const auto& c : cases) {
-        const test::ProgramRun run = runTvrx(QStringList{"init"} + c.args);
-        const std::string shown = c.args.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(run.exitCode, c.exitCode) << shown;
+        const test::ProgramRun run = runTvrx({"init", "--db", c.database});
+        const std::string shown = c.database.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << shown;
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.err)))
             << shown << ": " << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral("secret"))) << shown;
-        if (c.exitCode == 1) {
-            EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1)
-                << shown << ": " << run.err.toStdString();
-        }
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << shown << ": " << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << shown << ": " << run.out.toStdString();
     }
 }
